@@ -47,6 +47,7 @@ private Q_SLOTS:
     void interruptDuringCopyFinishesTheHandOver();
     void sessionLogHoldsTheSysExExchange();
     void unwritableLogFolderIsToldOnce();
+    void sessionLogKeepsNoPassword();
 
 private:
     CliProcess cli;
@@ -324,6 +325,32 @@ void CliTest::unwritableLogFolderIsToldOnce()
     QCOMPARE(named.exitCode, 8);
     QVERIFY(joined(named.out).contains("firmware 1.5.2"));
     QCOMPARE(named.err.count(QStringLiteral("cannot be written; this run keeps no log")), 1);
+}
+
+void CliTest::sessionLogKeepsNoPassword()
+{
+    // A mirror given with a user name and password (nothing listens there): neither the
+    // command line nor the request lines carry them into the log, which is the user's alone.
+    const QString path = cli.scratch() + QStringLiteral("/logs/mirror.log");
+    const CliProcess::Result r =
+        cli.run({"check", "--release-server", "https://alice:s3cret@127.0.0.1:9", "--log-file", path}, setup());
+    QCOMPARE(r.exitCode, 4);
+    QFile log(path);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    const QString text = QString::fromUtf8(log.readAll());
+    QVERIFY2(text.contains("check --release-server https://127.0.0.1:9 --log-file"), qPrintable(text));
+    QVERIFY2(text.contains("GET https://127.0.0.1:9/releases/releases.json"), qPrintable(text));
+    QVERIFY2(!text.contains("s3cret") && !text.contains("alice"), qPrintable(text));
+
+    // A log file that is a symbolic link is not written through.
+    const QString target = cli.scratch() + QStringLiteral("/elsewhere");
+    const QString link = cli.scratch() + QStringLiteral("/link.log");
+    QVERIFY(QFile::link(target, link));
+    const CliProcess::Result linked = cli.run({"list", "--log-file", link}, setup());
+    QCOMPARE(linked.exitCode, 8);
+    QCOMPARE(linked.err.count(QStringLiteral("is a symbolic link")), 1);
+    QVERIFY(!QFile::exists(target));
 }
 
 QTEST_GUILESS_MAIN(CliTest)
