@@ -39,6 +39,8 @@ private Q_SLOTS:
     void emptyLogsSayNone();
     void namesTheProxy_data();
     void namesTheProxy();
+    void computerReport_data();
+    void computerReport();
     void savesPlainTextFromTheLogFolder();
     void unwritablePlaceIsSaid();
 };
@@ -122,6 +124,37 @@ void SupportFileTest::namesTheProxy()
     QVERIFY(!text.contains(QLatin1String("jane")));
 }
 
+void SupportFileTest::computerReport_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("lacks");
+    const QString report = QStringLiteral("Check of this computer, 2026-12-09 23:05:00\n"
+                                          "MIDI system: OK. The MIDI system opens.\n"
+                                          "Release server: Problem. https://mirror/releases/releases.json could not be reached.\n");
+    // The session's last report as it was shown, its time in its heading.
+    QTest::newRow("a check of this session") << report
+        << "== Check of this computer ==\n" + report.trimmed() + "\n" << "Not run in this session";
+    QTest::newRow("none run") << QString()
+        << "== Check of this computer ==\nNot run in this session (\"Check this computer…\" in the window's menu).\n"
+        << "MIDI system:";
+    // A report naming a mirror with credentials loses them like every other part of the file.
+    QTest::newRow("credentials removed") << "Release server: Problem. https://user:secret@mirror/ failed.\n"
+        << "Release server: Problem. https://mirror/ failed." << "secret";
+}
+
+void SupportFileTest::computerReport()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, section);
+    QFETCH(QString, lacks);
+    SupportFile::Facts facts;
+    facts.computerReport = report;
+    const QString text = SupportFile::compose(facts);
+    QVERIFY2(text.contains(section), qPrintable(text));
+    QVERIFY2(!text.contains(lacks), qPrintable(text));
+}
+
 void SupportFileTest::savesPlainTextFromTheLogFolder()
 {
     QTemporaryDir home;
@@ -133,6 +166,9 @@ void SupportFileTest::savesPlainTextFromTheLogFolder()
         qInfo("a line of this session");
     }
     SupportFile support;
+    // The window hands it the session's last computer check.
+    support.setComputerReport(QStringLiteral("Check of this computer, 2026-12-09 23:05:00\n"
+                                             "MIDI ports: OK. Ports seen: 1 in, 1 out.\n"));
     QSignalSpy changed(&support, &SupportFile::lastResultChanged);
     const QString path = home.filePath(support.suggestedName());
     QVERIFY(support.save(QUrl::fromLocalFile(path).toString()));
@@ -143,6 +179,8 @@ void SupportFileTest::savesPlainTextFromTheLogFolder()
     const QString text = QString::fromUtf8(file.readAll());
     QVERIFY(text.contains(QStringLiteral("I default: a line of this session")));
     QVERIFY(text.contains(QStringLiteral("== Qt ==\n") + QLatin1String(qVersion())));
+    QVERIFY(text.contains(QStringLiteral("== Check of this computer ==\nCheck of this computer, "
+                                         "2026-12-09 23:05:00\nMIDI ports: OK. Ports seen: 1 in, 1 out.\n")));
 }
 
 void SupportFileTest::unwritablePlaceIsSaid()
