@@ -1,4 +1,5 @@
 // The support file: what it gathers from the session logs, and the file it writes.
+#include "ReleaseLocation.h"
 #include "SessionLog.h"
 #include "SupportFile.h"
 
@@ -36,6 +37,8 @@ class SupportFileTest : public QObject
 private Q_SLOTS:
     void composesWhatSupportNeeds();
     void emptyLogsSayNone();
+    void namesTheProxy_data();
+    void namesTheProxy();
     void computerReport_data();
     void computerReport();
     void midiProblemsSeen_data();
@@ -50,6 +53,7 @@ void SupportFileTest::composesWhatSupportNeeds()
     facts.program = QStringLiteral("Tavlo_App 1.3.1");
     facts.qtVersion = QStringLiteral("6.4.2 (built with 6.4.2)");
     facts.system = QStringLiteral("Debian GNU/Linux 12 (bookworm), linux 6.1.0, x86_64");
+    facts.proxy = QStringLiteral("proxy.example:3128");
     facts.sessionLogs = {kNewer, kOlder};
     const QString text = SupportFile::compose(facts);
 
@@ -57,6 +61,7 @@ void SupportFileTest::composesWhatSupportNeeds()
     QVERIFY(text.contains(QStringLiteral("== Program ==\nTavlo_App 1.3.1\n")));
     QVERIFY(text.contains(QStringLiteral("== Qt ==\n6.4.2 (built with 6.4.2)\n")));
     QVERIFY(text.contains(QStringLiteral("== Operating system ==\nDebian GNU/Linux 12")));
+    QVERIFY(text.contains(QStringLiteral("== Proxy for the release server ==\nproxy.example:3128\n")));
     // Each port and volume once, in the order first seen; the newest catalogue, whole.
     QVERIFY(text.contains(QStringLiteral(
         "== MIDI ports seen ==\nInstrument ports opened: input \"Tavlo:Tavlo MIDI 1 24:0\", output \"Tavlo:Tavlo MIDI 1 24:0\"\n\n")));
@@ -77,7 +82,48 @@ void SupportFileTest::emptyLogsSayNone()
     const QString text = SupportFile::compose(SupportFile::Facts{});
     QVERIFY(text.contains(QStringLiteral("== MIDI ports seen ==\n(none)\n")));
     QVERIFY(text.contains(QStringLiteral("== Catalogue last read ==\n(none)\n")));
+    QVERIFY(text.contains(QStringLiteral("== Proxy for the release server ==\n(none)\n")));
     QVERIFY(!text.contains(QStringLiteral("== Session log")));
+}
+
+void SupportFileTest::namesTheProxy_data()
+{
+    QTest::addColumn<QByteArray>("httpsProxy");
+    QTest::addColumn<QByteArray>("noProxy");
+    QTest::addColumn<QString>("shown");
+    const QByteArray server = ReleaseLocation::defaultServer().host().toUtf8();
+    QTest::newRow("none set") << QByteArray() << QByteArray() << "(none)";
+    QTest::newRow("a proxy") << QByteArray("http://proxy.example:3128") << QByteArray()
+                             << "proxy.example:3128";
+    QTest::newRow("its user name and password left out")
+        << QByteArray("http://jane:s3cret@proxy.example:3128") << QByteArray() << "proxy.example:3128";
+    QTest::newRow("the release server exempted") << QByteArray("http://proxy.example:3128")
+                                                 << server << "(none)";
+}
+
+void SupportFileTest::namesTheProxy()
+{
+    QFETCH(QByteArray, httpsProxy);
+    QFETCH(QByteArray, noProxy);
+    QFETCH(QString, shown);
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    QSKIP("the proxy comes from the system's settings here, not from the environment");
+#endif
+    for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTP_PROXY",
+                             "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY"})
+        qunsetenv(name);
+    if (!httpsProxy.isEmpty())
+        qputenv("https_proxy", httpsProxy);
+    if (!noProxy.isEmpty())
+        qputenv("no_proxy", noProxy);
+    QTemporaryDir logs;
+    const QString text = SupportFile::compose(SupportFile::gather(logs.path()));
+    qunsetenv("https_proxy");
+    qunsetenv("no_proxy");
+    QVERIFY2(text.contains(QStringLiteral("== Proxy for the release server ==\n") + shown + QLatin1Char('\n')),
+             qPrintable(text));
+    QVERIFY(!text.contains(QLatin1String("s3cret")));
+    QVERIFY(!text.contains(QLatin1String("jane")));
 }
 
 void SupportFileTest::computerReport_data()
